@@ -1,0 +1,16 @@
+# Subsystem 1: run sequence, command line, setup directory, installer.
+list(APPEND VX_CORE_SOURCES
+  src/launcher/start_mode.cpp
+  src/launcher/command_line.cpp
+  src/launcher/update_cleanup.cpp
+  src/launcher/setup_directory.cpp)
+list(APPEND VX_WIN_SOURCES
+  src/launcher/main_win.cpp
+  src/launcher/run_setup_win.cpp
+  src/launcher/report_failure_win.cpp
+  src/launcher/std_streams_win.cpp
+  src/launcher/command_line_win.cpp
+  src/launcher/update_cleanup_win.cpp
+  src/launcher/setup_directory_win.cpp
+  src/launcher/installer_win.cpp)
+list(APPEND VX_CORE_TESTS)
