@@ -3,7 +3,8 @@ list(APPEND VX_CORE_SOURCES
   src/launcher/start_mode.cpp
   src/launcher/command_line.cpp
   src/launcher/update_cleanup.cpp
-  src/launcher/setup_directory.cpp)
+  src/launcher/setup_directory.cpp
+  src/launcher/os_error.cpp)
 list(APPEND VX_WIN_SOURCES
   src/launcher/main_win.cpp
   src/launcher/run_setup_win.cpp
@@ -12,5 +13,8 @@ list(APPEND VX_WIN_SOURCES
   src/launcher/command_line_win.cpp
   src/launcher/update_cleanup_win.cpp
   src/launcher/setup_directory_win.cpp
-  src/launcher/installer_win.cpp)
-list(APPEND VX_CORE_TESTS)
+  src/launcher/installer_win.cpp
+  src/launcher/os_error_win.cpp
+  src/launcher/module_path_win.cpp)
+list(APPEND VX_CORE_TESTS
+  tests/launcher/os_error_test.cpp)

@@ -1,0 +1,23 @@
+#include "launcher/os_error.h"
+
+#include "text/utf.h"
+
+namespace vx {
+
+std::string format_os_error(std::uint32_t code, const SystemMessage& message) {
+  const std::string number = std::to_string(code);
+  if (!message.text) {
+    return "OS Error " + number + " (FormatMessageW() returned error " + std::to_string(message.lookup_error) + ")";
+  }
+  auto utf8 = utf16_to_utf8(*message.text);
+  if (!utf8) return "OS Error " + number + " (FormatMessageW() returned invalid UTF-16)";
+  std::string text = std::move(*utf8);
+  // Messages from the system table end in "\r\n"; only the text is wanted.
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n' ||
+                           text.back() == '\v' || text.back() == '\f')) {
+    text.pop_back();
+  }
+  return text + " (os error " + number + ")";
+}
+
+}  // namespace vx
