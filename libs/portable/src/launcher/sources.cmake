@@ -4,7 +4,8 @@ list(APPEND VX_CORE_SOURCES
   src/launcher/command_line.cpp
   src/launcher/update_cleanup.cpp
   src/launcher/setup_directory.cpp
-  src/launcher/os_error.cpp)
+  src/launcher/os_error.cpp
+  src/launcher/installer.cpp)
 list(APPEND VX_WIN_SOURCES
   src/launcher/main_win.cpp
   src/launcher/run_setup_win.cpp
@@ -17,4 +18,7 @@ list(APPEND VX_WIN_SOURCES
   src/launcher/os_error_win.cpp
   src/launcher/module_path_win.cpp)
 list(APPEND VX_CORE_TESTS
-  tests/launcher/os_error_test.cpp)
+  tests/launcher/os_error_test.cpp
+  tests/launcher/installer_test.cpp)
+list(APPEND VX_WIN_TESTS tests/launcher/installer_win_test.cpp)
+list(APPEND VX_WIN_LIBS shell32)
