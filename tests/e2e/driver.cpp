@@ -4,11 +4,14 @@
 // box, and writes everything it saw to a JSON result file.
 //
 // usage: vx_driver.exe --result FILE [--cmdline-file FILE] [--timeout-ms N]
-//                      [--no-std-handles] LAUNCHER.exe
+//                      [--no-std-handles] [--watch-dir DIR] LAUNCHER.exe
+// --watch-dir DIR: when the failure box appears, the names in DIR that
+// contain "-setup-" are recorded ("setup_dirs_at_box").
 #include <windows.h>
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "json_writer.h"
 
@@ -29,7 +32,21 @@ struct Observed {
   long long splash_last_ms = -1;
   RECT splash_rect{};
   bool splash_now = false;
+  std::wstring watch_dir;
+  std::vector<std::string> setup_dirs_at_box;
 };
+
+std::vector<std::string> setup_dirs_in(const std::wstring& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (std::wstring(data.cFileName).find(L"-setup-") != std::wstring::npos) names.push_back(utf8(data.cFileName));
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return names;
+}
 
 ULONGLONG start_ticks = 0;
 long long now_ms() { return static_cast<long long>(GetTickCount64() - start_ticks); }
@@ -70,6 +87,7 @@ BOOL CALLBACK inspect_window(HWND window, LPARAM param) {
     seen->box_seen = true;
     seen->box_text = text;
     seen->box_ms = now_ms();
+    if (!seen->watch_dir.empty()) seen->setup_dirs_at_box = setup_dirs_in(seen->watch_dir);
     PostMessageW(window, WM_COMMAND, IDOK, 0);
   }
   return TRUE;
@@ -87,12 +105,14 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring result_path, cmdline_file, launcher;
   DWORD timeout_ms = 60000;
   bool std_handles = true;
+  std::wstring watch_dir;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--result" && i + 1 < argc) result_path = argv[++i];
     else if (arg == L"--cmdline-file" && i + 1 < argc) cmdline_file = argv[++i];
     else if (arg == L"--timeout-ms" && i + 1 < argc) timeout_ms = wcstoul(argv[++i], nullptr, 10);
     else if (arg == L"--no-std-handles") std_handles = false;
+    else if (arg == L"--watch-dir" && i + 1 < argc) watch_dir = argv[++i];
     else launcher = arg;
   }
   if (result_path.empty() || launcher.empty()) return 2;
@@ -137,6 +157,7 @@ int wmain(int argc, wchar_t** argv) {
 
   Observed seen;
   seen.pid = process.dwProcessId;
+  seen.watch_dir = watch_dir;
   bool timed_out = false;
   while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT) {
     seen.splash_now = false;
@@ -168,6 +189,7 @@ int wmain(int argc, wchar_t** argv) {
       .num("splash_first_ms", seen.splash_first_ms)
       .num("splash_last_ms", seen.splash_last_ms)
       .raw("splash_rect", rect_json(seen.splash_rect))
+      .strings("setup_dirs_at_box", seen.setup_dirs_at_box)
       .num("pid", process.dwProcessId)
       .num("end_ms", end_ms);
   result.write(result_path);

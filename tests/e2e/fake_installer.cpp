@@ -4,6 +4,8 @@
 //   VX_FAKE_WAIT_FILE  wait until this file exists before exiting
 //   VX_FAKE_HOLD_MS    leave a child process that holds a file of the setup
 //                      directory open (no sharing) for this many milliseconds
+//   VX_FAKE_SLEEP_MS   sleep this long first, then look for a visible splash
+//                      window ("splash_visible_after_sleep" in the report)
 #include <windows.h>
 
 #include <shellapi.h>
@@ -111,6 +113,14 @@ int main() {
   for (int i = 1; i < argc; ++i) args.push_back(utf8(argv[i]));
   const std::wstring exe = own_path();
 
+  const std::wstring sleep_ms = variable(L"VX_FAKE_SLEEP_MS");
+  bool splash_after_sleep = false;
+  if (!sleep_ms.empty()) {
+    Sleep(static_cast<DWORD>(_wtoi(sleep_ms.c_str())));
+    HWND splash = FindWindowW(nullptr, L"New Window");
+    splash_after_sleep = splash && IsWindowVisible(splash);
+  }
+
   vxtest::JsonObject env;
   for (const wchar_t* name : {L"SET_FOREGROUND_WINDOW", L"VEXADROM_APPNAME"}) {
     bool present = false;
@@ -133,6 +143,7 @@ int main() {
       .str("stdout", handle_kind(STD_OUTPUT_HANDLE))
       .str("stderr", handle_kind(STD_ERROR_HANDLE))
       .strings("files", files)
+      .boolean("splash_visible_after_sleep", splash_after_sleep)
       .num("pid", GetCurrentProcessId());
   const std::wstring report_path = variable(L"VX_FAKE_REPORT");
   if (!report_path.empty()) report.write(report_path);

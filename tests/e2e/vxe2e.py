@@ -154,6 +154,7 @@ class Bench:
                    "--cmdline-file", windows_path(cmdline_file), "--timeout-ms", str(timeout * 1000)]
         if not std_handles:
             command.append("--no-std-handles")
+        command += ["--watch-dir", windows_path(self.temp_dir(windows))]
         command.append(windows_path(exe))
         subprocess.run(command, env=self.wine_env(windows, extra), timeout=timeout + 60, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=cwd)
