@@ -185,7 +185,7 @@ class LauncherTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.bench.close()
 
-    def setup_dirs(self, result_or_temp):
-        """Names of per-run directories left in %TEMP%."""
+    def setup_dirs(self, result_or_temp, stem=""):
+        """Names of per-run directories (of one stem, if given) in %TEMP%."""
         temp = result_or_temp.temp_dir if isinstance(result_or_temp, Result) else result_or_temp
-        return sorted(p.name for p in temp.iterdir() if "-setup-" in p.name)
+        return sorted(p.name for p in temp.iterdir() if f"{stem}-setup-" in p.name)
