@@ -22,3 +22,4 @@ list(APPEND VX_CORE_TESTS
   tests/launcher/installer_test.cpp)
 list(APPEND VX_WIN_TESTS tests/launcher/installer_win_test.cpp)
 list(APPEND VX_WIN_LIBS shell32)
+list(APPEND VX_CORE_TESTS tests/launcher/setup_stem_test.cpp)

@@ -10,3 +10,5 @@ list(APPEND VX_WIN_SOURCES
 list(APPEND VX_CORE_TESTS
   tests/package/package_test.cpp
   tests/package/md5_test.cpp)
+list(APPEND VX_CORE_SOURCES src/package/normalize.cpp)
+list(APPEND VX_CORE_TESTS tests/package/normalize_test.cpp tests/package/select_package_test.cpp)

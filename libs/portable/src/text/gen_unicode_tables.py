@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Generates the Unicode tables of text/unicode_tables.h from the Unicode
+Character Database: the default lowercase mapping (UnicodeData.txt plus the
+unconditional entries of SpecialCasing.txt), the Cased and Case_Ignorable
+properties (DerivedCoreProperties.txt) and White_Space (PropList.txt).
+
+Usage: gen_unicode_tables.py UCD_DIRECTORY OUTPUT_CPP
+"""
+
+import os
+import sys
+
+
+def data_lines(path):
+    """Yields the semicolon-separated fields of every data line of a UCD file."""
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                yield [field.strip() for field in line.split(";")]
+
+
+def code_point_range(text):
+    first, _, last = text.partition("..")
+    return int(first, 16), int(last or first, 16)
+
+
+def property_ranges(path, name):
+    """Sorted, merged [first, last] ranges of the code points with a binary property."""
+    points = []
+    for fields in data_lines(path):
+        if fields[1] == name:
+            points.append(code_point_range(fields[0]))
+    if not points:
+        sys.exit(f"{path}: no code points with property {name}")
+    points.sort()
+    merged = [list(points[0])]
+    for first, last in points[1:]:
+        if first <= merged[-1][1] + 1:
+            merged[-1][1] = max(merged[-1][1], last)
+        else:
+            merged.append([first, last])
+    return merged
+
+
+def simple_lowercase(path):
+    """Code point -> single lowercase code point, from field 13 of UnicodeData.txt."""
+    mapping = {}
+    for fields in data_lines(path):
+        if fields[13]:
+            mapping[int(fields[0], 16)] = int(fields[13], 16)
+    return mapping
+
+
+def special_lowercase(path, simple):
+    """Unconditional multi-character (or otherwise differing) full lowercase
+    mappings; entries with a condition (Final_Sigma, language tags) are left
+    out, the final sigma being handled in code."""
+    special = {}
+    for fields in data_lines(path):
+        code, lower, condition = int(fields[0], 16), fields[1], fields[4] if len(fields) > 4 else ""
+        if condition:
+            continue
+        full = [int(c, 16) for c in lower.split()]
+        if full != [simple.get(code, code)]:
+            special[code] = full
+    return special
+
+
+def delta_runs(mapping):
+    """Groups the simple mapping into disjoint runs of code points first, first
+    + stride, ..., last that all map by the same delta; stride is 1 or 2 (the
+    alternating upper/lower pairs of many Latin and Cyrillic blocks)."""
+    codes = sorted(mapping)
+    runs = []
+    i = 0
+    while i < len(codes):
+        first = codes[i]
+        delta = mapping[first] - first
+        stride = 1
+        if i + 1 < len(codes):
+            nxt = codes[i + 1]
+            if nxt == first + 2 and mapping[nxt] - nxt == delta and first + 1 not in mapping:
+                stride = 2
+        last = first
+        j = i + 1
+        while (j < len(codes) and codes[j] == last + stride and mapping[codes[j]] - codes[j] == delta
+               and (stride == 1 or last + 1 not in mapping)):
+            last = codes[j]
+            j += 1
+        runs.append((first, last, delta, stride))
+        i = j
+    # Self-check: the runs reproduce the mapping exactly and never overlap.
+    expanded = {}
+    for first, last, delta, stride in runs:
+        for code in range(first, last + 1, stride):
+            expanded[code] = code + delta
+    if expanded != mapping:
+        sys.exit("lowercase runs do not reproduce the mapping")
+    for a, b in zip(runs, runs[1:]):
+        if a[1] >= b[0]:
+            sys.exit("lowercase runs overlap")
+    return runs
+
+
+def ranges_array(name, ranges):
+    body = "".join(f"    {{0x{first:04X}, 0x{last:04X}}},\n" for first, last in ranges)
+    return f"const CodePointRange {name}[] = {{\n{body}}};\n"
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    ucd, output = sys.argv[1], sys.argv[2]
+    simple = simple_lowercase(os.path.join(ucd, "UnicodeData.txt"))
+    special = special_lowercase(os.path.join(ucd, "SpecialCasing.txt"), simple)
+    runs = delta_runs(simple)
+    derived = os.path.join(ucd, "DerivedCoreProperties.txt")
+    cased = property_ranges(derived, "Cased")
+    ignorable = property_ranges(derived, "Case_Ignorable")
+    white = property_ranges(os.path.join(ucd, "PropList.txt"), "White_Space")
+
+    for code, full in special.items():
+        if len(full) > 3:
+            sys.exit(f"special lowercase of U+{code:04X} is longer than 3 code points")
+    special_body = "".join(
+        f"    {{0x{code:04X}, {len(full)}, {{{', '.join(f'0x{c:04X}' for c in full)}}}}},\n"
+        for code, full in sorted(special.items()))
+    runs_body = "".join(f"    {{0x{first:04X}, 0x{last:04X}, {delta}, {stride}}},\n"
+                        for first, last, delta, stride in runs)
+
+    text = (
+        "// Generated by gen_unicode_tables.py from the Unicode Character Database; do not edit.\n"
+        "#include \"text/unicode_tables.h\"\n\n"
+        "namespace vx::unicode_tables {\n"
+        "namespace {\n\n"
+        f"const LowercaseRun lowercase_run_data[] = {{\n{runs_body}}};\n\n"
+        f"const SpecialLowercase special_lowercase_data[] = {{\n{special_body}}};\n\n"
+        + ranges_array("cased_data", cased) + "\n"
+        + ranges_array("case_ignorable_data", ignorable) + "\n"
+        + ranges_array("white_space_data", white) + "\n"
+        "}  // namespace\n\n"
+        "const std::span<const LowercaseRun> LOWERCASE_RUNS = lowercase_run_data;\n"
+        "const std::span<const SpecialLowercase> SPECIAL_LOWERCASE = special_lowercase_data;\n"
+        "const std::span<const CodePointRange> CASED = cased_data;\n"
+        "const std::span<const CodePointRange> CASE_IGNORABLE = case_ignorable_data;\n"
+        "const std::span<const CodePointRange> WHITE_SPACE = white_space_data;\n\n"
+        "}  // namespace vx::unicode_tables\n")
+
+    os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
+    temporary = output + ".tmp"
+    with open(temporary, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    os.replace(temporary, output)
+
+
+if __name__ == "__main__":
+    main()
