@@ -7,7 +7,7 @@ import unittest
 
 from vxe2e import LauncherTestCase, fake_package, windows_path
 
-REFUSAL = "Brivex 仅支持安装模式，不允许绿色免安装运行。\n请直接双击安装程序完成安装后再使用。"
+REFUSAL = "Brivex 仅支持安装模式，不允许绿色免安装运行。\n" "请直接双击安装程序完成安装后再使用。"
 SESSION_MANAGER = "HKLM\\System\\CurrentControlSet\\Control\\Session Manager"
 
 
@@ -30,9 +30,12 @@ class AcceptedCommandLines(LauncherTestCase):
             # The launcher prints nothing itself: the option only reaches the installer.
             ("--version", ["--version"], False),
         ]
+        temp = self.bench.temp_dir()
         for args, installer_args, splash in cases:
             with self.subTest(args=args):
+                before = temp.stat().st_mtime_ns
                 r = self.bench.run(self.launcher, args, env={"VX_FAKE_EXIT": "42"})
+                self.assertNotEqual(temp.stat().st_mtime_ns, before, "a setup directory came and went")
                 self.assertEqual(r.exit_code, 42, r.stderr)
                 self.assertIsNone(r.box_text)
                 self.assertEqual(r.stdout, b"")
@@ -81,6 +84,17 @@ class VerifiedUpdateFile(LauncherTestCase):
     def setUpClass(cls):
         super().setUpClass()
         cls.launcher = cls.bench.make_launcher(fake_package(), name="brivex-verified-2.0.exe")
+        # Each new Wine session of a prefix starts with "wineboot --init", which
+        # carries out the pending deletions and drops the value. A waiting
+        # program keeps the session alive between the runs and the queries.
+        cls.keeper = subprocess.Popen(["wine", "cmd.exe"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL, env=cls.bench.wine_env())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.keeper.stdin.close()
+        cls.keeper.wait(timeout=60)
+        super().tearDownClass()
 
     def pending_deletions(self):
         """The text of PendingFileRenameOperations in the prefix; empty when the value does not exist."""

@@ -19,7 +19,10 @@ list(APPEND VX_WIN_SOURCES
   src/launcher/module_path_win.cpp)
 list(APPEND VX_CORE_TESTS
   tests/launcher/os_error_test.cpp
-  tests/launcher/installer_test.cpp)
+  tests/launcher/installer_test.cpp
+  tests/launcher/command_line_test.cpp
+  tests/launcher/start_mode_test.cpp
+  tests/launcher/update_cleanup_test.cpp)
 list(APPEND VX_WIN_TESTS tests/launcher/installer_win_test.cpp)
 list(APPEND VX_WIN_LIBS shell32)
 list(APPEND VX_CORE_TESTS tests/launcher/setup_stem_test.cpp)
