@@ -34,7 +34,7 @@ class TypicalRun(LauncherTestCase):
         self.assertGreaterEqual(r.raw["end_ms"], 800, "the launcher waits for the installer")
         self.assertEqual(r.report["args"], ["--install"])
         self.assertEqual(r.report["env"], {"SET_FOREGROUND_WINDOW": "1", "VEXADROM_APPNAME": "vexadrom-setup.exe"})
-        self.assertIn("data\\\\", r.report["files"])
+        self.assertIn("data\\", r.report["files"])
         self.assertRegex(r.report["exe_path"], r"\\setup-setup-\d+\\\.\\Setup\.exe$")
         self.assertEqual(self.setup_dirs(r), [], "the setup directory is removed")
 
