@@ -18,4 +18,8 @@ std::expected<void, std::string> create_setup_directory(const SetupDirectory& di
 // Up to REMOVE_ATTEMPTS removals; one warning line on standard error at worst.
 void remove_setup_directory(const SetupDirectory& dir);
 
+// The same with another way of pausing between attempts (tests count them).
+using RemovalPause = void (*)(unsigned milliseconds);
+void remove_setup_directory(const SetupDirectory& dir, RemovalPause pause);
+
 }  // namespace vx

@@ -26,3 +26,7 @@ list(APPEND VX_CORE_TESTS
 list(APPEND VX_WIN_TESTS tests/launcher/installer_win_test.cpp)
 list(APPEND VX_WIN_LIBS shell32)
 list(APPEND VX_CORE_TESTS tests/launcher/setup_stem_test.cpp)
+list(APPEND VX_CORE_SOURCES src/launcher/parent_path.cpp src/launcher/remove_retry.cpp)
+list(APPEND VX_WIN_SOURCES src/launcher/file_tree_win.cpp)
+list(APPEND VX_CORE_TESTS tests/launcher/parent_path_test.cpp tests/launcher/remove_retry_test.cpp)
+list(APPEND VX_WIN_TESTS tests/launcher/setup_directory_win_test.cpp tests/launcher/file_tree_win_test.cpp)

@@ -12,3 +12,7 @@ list(APPEND VX_CORE_TESTS
   tests/package/md5_test.cpp)
 list(APPEND VX_CORE_SOURCES src/package/normalize.cpp)
 list(APPEND VX_CORE_TESTS tests/package/normalize_test.cpp tests/package/select_package_test.cpp)
+list(APPEND VX_CORE_SOURCES src/package/unpack.cpp src/package/entry_containment.cpp)
+list(APPEND VX_CORE_TESTS tests/package/unpack_test.cpp tests/package/entry_containment_test.cpp
+  tests/package/brotli_stream_test.cpp)
+list(APPEND VX_WIN_TESTS tests/package/unpack_win_test.cpp)
