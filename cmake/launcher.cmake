@@ -14,6 +14,7 @@ VX_WINDRES='${CMAKE_RC_COMPILER}'
 VX_RES_DIR='${PROJECT_SOURCE_DIR}/libs/portable/res'
 VX_LAUNCHER_LIBS='$<TARGET_FILE:vexadrom_launcher> $<TARGET_FILE:vexadrom_core> $<TARGET_FILE:brotlidec>'
 VX_SYSTEM_LIBS='${VX_SYSTEM_LIBS_TEXT}'
+VX_VXPACK='${VXPACK_EXECUTABLE}'
 ")
 
 set(VX_MAKE_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/make-launcher)

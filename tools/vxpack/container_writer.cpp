@@ -3,9 +3,13 @@
 #include <brotli/encode.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include "ordered_work.h"
 #include "package/container_format.h"
 #include "package/md5.h"
 
@@ -36,8 +40,8 @@ std::expected<std::vector<std::uint8_t>, std::string> compress(const std::vector
 }
 
 void put_u32(std::ofstream& out, std::uint64_t value) {
-  const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                         static_cast<char>(value >> 8), static_cast<char>(value)};
+  const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+                         static_cast<char>(value)};
   out.write(bytes, 4);
 }
 
@@ -59,7 +63,9 @@ std::expected<std::vector<SourceFile>, std::string> collect_files(const fs::path
     if (ec) return std::unexpected("cannot list " + dir.string() + ": " + ec.message());
     if (it->is_directory(ec)) continue;
     if (!it->is_regular_file(ec)) return std::unexpected("not a regular file: " + it->path().string());
-    files.push_back({to_stored(fs::relative(it->path(), dir)), it->path()});
+    const std::uint64_t size = it->file_size(ec);
+    files.push_back({to_stored(fs::relative(it->path(), dir)), it->path(), ec ? 0 : size});
+    ec.clear();
   }
   if (ec) return std::unexpected("cannot list " + dir.string() + ": " + ec.message());
   std::sort(files.begin(), files.end(),
@@ -74,6 +80,8 @@ std::string stored_executable_path(const std::string& exe) {
   return ".\\" + path;
 }
 
+unsigned default_jobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 std::expected<void, std::string> write_container(const std::vector<SourceFile>& files, const std::string& executable,
                                                  const PackOptions& options, const fs::path& output) {
   const fs::path temporary = output.string() + ".partial";
@@ -82,25 +90,70 @@ std::expected<void, std::string> write_container(const std::vector<SourceFile>& 
     fs::remove(temporary, ignored);
     return std::unexpected(std::move(message));
   };
+
+  struct Compressed {
+    std::vector<std::uint8_t> stream;
+    std::string digest;
+  };
+  using Outcome = std::expected<Compressed, std::string>;
+
+  PackProgress progress{.entries_total = files.size()};
+  for (const auto& file : files) progress.bytes_total += file.size;
+  std::atomic<std::size_t> entries_done = 0;
+  std::atomic<std::uint64_t> bytes_done = 0;
+  auto report = [&] {
+    if (!options.progress) return;
+    progress.entries_done = entries_done.load();
+    progress.bytes_done = bytes_done.load();
+    options.progress(progress);
+  };
+
+  // Each worker thread reads and compresses whole files; the writing thread
+  // takes the results in order. Twice as many entries as threads may be
+  // under way, so a worker rarely waits for a slow entry to be written.
+  const std::function<Outcome(std::size_t)> make = [&](std::size_t i) -> Outcome {
+    const SourceFile& file = files[i];
+    auto content = read_file(file.source_path);
+    if (!content) return std::unexpected(content.error());
+    auto stream = compress(*content, options.quality, file.source_path);
+    if (!stream) return std::unexpected(stream.error());
+    Compressed result{std::move(*stream), vx::md5_hex(*content)};
+    entries_done += 1;
+    bytes_done += file.size;
+    return result;
+  };
+
+  std::string error;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return fail("cannot write " + temporary.string());
     out.write(vx::CONTAINER_MAGIC.data(), vx::CONTAINER_MAGIC.size());
-    for (const auto& file : files) {
-      auto content = read_file(file.source_path);
-      if (!content) return fail(content.error());
-      auto stream = compress(*content, options.quality, file.source_path);
-      if (!stream) return fail(stream.error());
-      if (file.stored_path.size() > 0xFFFFFFFFu || stream->size() > 0xFFFFFFFFu) {
-        return fail("file too large for a container: " + file.source_path.string());
+    const std::function<bool(std::size_t, Outcome &&)> take = [&](std::size_t i, Outcome&& outcome) {
+      const SourceFile& file = files[i];
+      if (!outcome) {
+        error = outcome.error();
+        return false;
       }
-      const std::string digest = vx::md5_hex(*content);
+      if (file.stored_path.size() > 0xFFFFFFFFu || outcome->stream.size() > 0xFFFFFFFFu) {
+        error = "file too large for a container: " + file.source_path.string();
+        return false;
+      }
       put_u32(out, file.stored_path.size());
       out.write(file.stored_path.data(), static_cast<std::streamsize>(file.stored_path.size()));
-      put_u32(out, stream->size());
-      out.write(reinterpret_cast<const char*>(stream->data()), static_cast<std::streamsize>(stream->size()));
-      out.write(digest.data(), static_cast<std::streamsize>(digest.size()));
-    }
+      put_u32(out, outcome->stream.size());
+      out.write(reinterpret_cast<const char*>(outcome->stream.data()),
+                static_cast<std::streamsize>(outcome->stream.size()));
+      out.write(outcome->digest.data(), static_cast<std::streamsize>(outcome->digest.size()));
+      if (!out) {
+        error = "cannot write " + temporary.string();
+        return false;
+      }
+      return true;
+    };
+    const unsigned jobs = options.jobs == 0 ? default_jobs() : options.jobs;
+    report();
+    run_ordered<Outcome>(files.size(), jobs, std::size_t{2} * jobs, make, take, report);
+    if (!error.empty()) return fail(error);
     out.write(vx::CONTAINER_MAGIC.data(), vx::CONTAINER_MAGIC.size());
     out.write(executable.data(), static_cast<std::streamsize>(executable.size()));
     out.close();
