@@ -17,6 +17,10 @@ using test::is_dir;
 using test::read_text_file;
 using test::write_text_file;
 
+// Wine cannot make links from Windows programs (its CreateSymbolicLinkW does
+// nothing); there the end-to-end tests check that removal never enters one.
+constexpr const char* NO_LINKS = "links cannot be made on this system";
+
 // A junction (mount-point reparse point) at `link` pointing to `target`.
 bool make_junction(const std::wstring& link, const std::wstring& target) {
   if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
@@ -73,8 +77,7 @@ TEST(RemoveTree, JunctionInsideIsRemovedWithoutTouchingItsTarget) {
   const LinkTarget target(scratch);
   const std::wstring tree = scratch / L"tree";
   ASSERT_TRUE(CreateDirectoryW(tree.c_str(), nullptr));
-  if (!make_junction(tree + L"\\junction", target.dir))
-    GTEST_SKIP() << "junctions cannot be made here (Wine: covered end to end)";
+  if (!make_junction(tree + L"\\junction", target.dir)) GTEST_SKIP() << NO_LINKS;
   ASSERT_EQ(read_text_file(tree + L"\\junction\\keep.txt"), "keep");
   EXPECT_EQ(remove_tree(tree), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_FALSE(exists(tree));
@@ -86,8 +89,7 @@ TEST(RemoveTree, SymbolicLinksInsideAreRemovedWithoutTouchingTheirTargets) {
   const LinkTarget target(scratch);
   const std::wstring tree = scratch / L"tree";
   ASSERT_TRUE(CreateDirectoryW(tree.c_str(), nullptr));
-  if (!make_symlink(tree + L"\\dirlink", target.dir, true))
-    GTEST_SKIP() << "symbolic links cannot be made here (Wine: covered end to end)";
+  if (!make_symlink(tree + L"\\dirlink", target.dir, true)) GTEST_SKIP() << NO_LINKS;
   ASSERT_TRUE(make_symlink(tree + L"\\filelink", target.file, false));
   ASSERT_EQ(read_text_file(tree + L"\\dirlink\\keep.txt"), "keep");
   EXPECT_EQ(remove_tree(tree), static_cast<DWORD>(ERROR_SUCCESS));
@@ -99,8 +101,7 @@ TEST(RemoveTree, LinkAtTheTopIsRemovedItself) {
   test::ScratchDirectory scratch;
   const LinkTarget target(scratch);
   const std::wstring top = scratch / L"top";
-  if (!make_symlink(top, target.dir, true) && !make_junction(top, target.dir))
-    GTEST_SKIP() << "links cannot be made here";
+  if (!make_symlink(top, target.dir, true) && !make_junction(top, target.dir)) GTEST_SKIP() << NO_LINKS;
   EXPECT_EQ(remove_tree(top), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_FALSE(exists(top));
   EXPECT_EQ(read_text_file(target.file), "keep");
@@ -156,7 +157,7 @@ TEST(PathPresent, SeesFilesAndDirectoriesButNotDanglingLinks) {
   EXPECT_FALSE(path_present(scratch / L"absent"));
   const std::wstring gone = scratch / L"gone";
   ASSERT_TRUE(CreateDirectoryW(gone.c_str(), nullptr));
-  if (!make_symlink(scratch / L"dangling", gone, true)) GTEST_SKIP() << "symbolic links cannot be made here";
+  if (!make_symlink(scratch / L"dangling", gone, true)) GTEST_SKIP() << NO_LINKS;
   ASSERT_TRUE(RemoveDirectoryW(gone.c_str()));
   EXPECT_FALSE(path_present(scratch / L"dangling"));
 }
