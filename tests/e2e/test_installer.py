@@ -1,11 +1,10 @@
 """Installer start and wait, and the whole run from end to end."""
-import shutil
 import tempfile
 import time
 import unittest
 from pathlib import Path
 
-from vxe2e import LauncherTestCase, container, fake_installer_bytes, fake_package, windows_path
+from vxe2e import LauncherTestCase, container, fake_package, remove_tree, windows_path
 
 MISSING = "安装负载缺失主程序: "
 CLEANUP_WARNING = "清理安装临时目录失败，可能仍有文件占用: "
@@ -35,7 +34,7 @@ class TypicalRun(LauncherTestCase):
         self.assertEqual(r.report["args"], ["--install"])
         self.assertEqual(r.report["env"], {"SET_FOREGROUND_WINDOW": "1", "VEXADROM_APPNAME": "vexadrom-setup.exe"})
         self.assertIn("data\\", r.report["files"])
-        self.assertRegex(r.report["exe_path"], r"\\setup-setup-\d+\\\.\\Setup\.exe$")
+        self.assertRegex(r.report["exe_path"], r"\\setup-setup-\d+\\Setup\.exe$")
         self.assertEqual(self.setup_dirs(r), [], "the setup directory is removed")
 
     def test_silent_install_has_no_foreground_variable_and_keeps_the_launcher_name(self):
@@ -96,9 +95,8 @@ class LockedSetupDirectory(LauncherTestCase):
         self.assertEqual(len(lines), 1, lines)
         self.assertTrue(lines[0].startswith(CLEANUP_WARNING), lines)
         self.assertRegex(lines[0], r"\\setup-setup-\d+$")
-        time.sleep(3)  # the holder lets go; the directory it kept is ours to remove
-        for name in self.setup_dirs(r, "setup"):
-            shutil.rmtree(r.temp_dir / name, ignore_errors=True)
+        for name in self.setup_dirs(r, "setup"):  # the holder lets go in a moment
+            remove_tree(r.temp_dir / name)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -174,12 +175,32 @@ class Bench:
         )
 
 
+def remove_tree(path, patience=10.0):
+    """Removes a directory tree, retrying while a file in it is still held."""
+    deadline = time.monotonic() + patience
+    while path.exists():
+        shutil.rmtree(path, ignore_errors=True)
+        if not path.exists() or time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
+
+
 class LauncherTestCase(unittest.TestCase):
-    """Base class: one Bench per test class."""
+    """Base class: one Bench per test class; every test starts with no
+    per-run directory left in %TEMP% by an earlier test."""
 
     @classmethod
     def setUpClass(cls):
         cls.bench = Bench()
+
+    def setUp(self):
+        for windows in ("win10", "win7"):
+            try:
+                temp = self.bench.temp_dir(windows)
+            except (RuntimeError, FileNotFoundError):
+                continue
+            for leftover in temp.glob("*-setup-*"):
+                remove_tree(leftover)
 
     @classmethod
     def tearDownClass(cls):
