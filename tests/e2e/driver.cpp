@@ -141,7 +141,13 @@ int wmain(int argc, wchar_t** argv) {
     startup.hStdError = err_write;
   }
   PROCESS_INFORMATION process{};
+  // The performance counter is shared by all processes, so the fake
+  // installer's own reading ("start_qpc" in its report) dates its start
+  // relative to this one.
+  LARGE_INTEGER qpc_frequency{}, start_qpc{};
+  QueryPerformanceFrequency(&qpc_frequency);
   start_ticks = GetTickCount64();
+  QueryPerformanceCounter(&start_qpc);
   if (!CreateProcessW(launcher.c_str(), command.data(), nullptr, nullptr, std_handles, 0, nullptr, nullptr, &startup,
                       &process)) {
     vxtest::JsonObject failure;
@@ -191,7 +197,9 @@ int wmain(int argc, wchar_t** argv) {
       .raw("splash_rect", rect_json(seen.splash_rect))
       .strings("setup_dirs_at_box", seen.setup_dirs_at_box)
       .num("pid", process.dwProcessId)
-      .num("end_ms", end_ms);
+      .num("end_ms", end_ms)
+      .num("start_qpc", start_qpc.QuadPart)
+      .num("qpc_frequency", qpc_frequency.QuadPart);
   result.write(result_path);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);

@@ -105,6 +105,10 @@ void start_holder(const std::wstring& exe, DWORD ms) {
 }  // namespace
 
 int main() {
+  // First of all: when the installer started, on the counter the driver
+  // also reads when it starts the launcher.
+  LARGE_INTEGER start_qpc{};
+  QueryPerformanceCounter(&start_qpc);
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argc == 4 && std::wstring(argv[1]) == L"--hold") return hold(argv[2], _wtoi(argv[3]));
@@ -144,7 +148,8 @@ int main() {
       .str("stderr", handle_kind(STD_ERROR_HANDLE))
       .strings("files", files)
       .boolean("splash_visible_after_sleep", splash_after_sleep)
-      .num("pid", GetCurrentProcessId());
+      .num("pid", GetCurrentProcessId())
+      .num("start_qpc", start_qpc.QuadPart);
   const std::wstring report_path = variable(L"VX_FAKE_REPORT");
   if (!report_path.empty()) report.write(report_path);
 
