@@ -92,7 +92,9 @@ def dib(rows):
 
 
 def main():
-    images = [(size, png(render(size)) if size == 256 else dib(render(size))) for size in SIZES]
+    # Small sizes as bitmaps (what every Windows reads best), from 48 pixels
+    # on as PNG, which Windows Vista and later read at any size.
+    images = [(size, png(render(size)) if size >= 48 else dib(render(size))) for size in SIZES]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, data in images:

@@ -8,6 +8,7 @@ list(APPEND VX_CORE_SOURCES
   src/launcher/installer.cpp)
 list(APPEND VX_WIN_SOURCES
   src/launcher/main_win.cpp
+  src/launcher/fatal_win.cpp
   src/launcher/run_setup_win.cpp
   src/launcher/report_failure_win.cpp
   src/launcher/std_streams_win.cpp

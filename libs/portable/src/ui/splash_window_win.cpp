@@ -198,12 +198,9 @@ void run(std::span<const std::uint8_t> spinner_gif, const SplashProbe& probe) {
 }  // namespace
 
 void run_splash_with(std::span<const std::uint8_t> spinner_gif, const SplashProbe& probe) {
-  // Nothing in the splash may end the process or reach the main flow.
-  try {
-    run(spinner_gif, probe);
-  } catch (const std::exception& error) {
-    report(probe, SPLASH_RUNNING_STAGE, {error.what(), -1});
-  }
+  // Every failure of the splash ends only the splash; the launcher has no
+  // exceptions (running out of memory ends the process, as anywhere else).
+  run(spinner_gif, probe);
 }
 
 void run_splash() {
