@@ -1,5 +1,6 @@
 #include "package_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,12 @@ std::expected<std::vector<std::uint8_t>, std::string> read_file_bytes(const fs::
 std::expected<ByteView, std::string> package_in_section(ByteView section) {
   if (section.size() < PACKAGE_LENGTH_FIELD) {
     return std::unexpected(concat("the section \"", PACKAGE_SECTION, "\" is too small for its length field"));
+  }
+  const auto& magic = vx::CONTAINER_MAGIC;
+  if (std::equal(magic.begin(), magic.end(), section.begin())) {
+    return std::unexpected(concat("the section \"", PACKAGE_SECTION,
+                                  "\" has no length field (the launcher was made by an older make-launcher): "
+                                  "make it again"));
   }
   std::uint64_t length = 0;
   for (std::size_t i = PACKAGE_LENGTH_FIELD; i-- > 0;) length = (length << 8) | section[i];

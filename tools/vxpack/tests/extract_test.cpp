@@ -13,14 +13,10 @@ namespace {
 
 TEST(ExtractionPath, StaysInsideTheFolder) {
   const std::pair<const char*, const char*> accepted[] = {
-      {".\\App.exe", "App.exe"},
-      {".\\dir\\sub\\f.dll", "dir/sub/f.dll"},
-      {"./dir/f", "dir/f"},
-      {"dir\\\\f", "dir/f"},
-      {".\\.\\a\\.\\b", "a/b"},
-      {"a\\..\\b", "b"},
-      {"a\\b\\..\\..\\c", "c"},
-      {"name with spaces.txt", "name with spaces.txt"},
+      {".\\App.exe", "App.exe"}, {".\\dir\\sub\\f.dll", "dir/sub/f.dll"},
+      {"./dir/f", "dir/f"},      {"dir\\\\f", "dir/f"},
+      {".\\.\\a\\.\\b", "a/b"},  {"a\\..\\b", "b"},
+      {"a\\b\\..\\..\\c", "c"},  {"name with spaces.txt", "name with spaces.txt"},
       {"ab:c", "ab:c"},  // an ordinary name here; only a drive is refused
   };
   for (const auto& [stored, expected] : accepted) {

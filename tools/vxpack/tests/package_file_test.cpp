@@ -64,6 +64,7 @@ TEST(PackageFile, RefusesWhatHoldsNoPackage) {
       {"executable without the section", PeBuilder().section(".text", "code").build()},
       {"length field larger than the section", PeBuilder().section(".vxpkg", too_long).build()},
       {"section shorter than the length field", PeBuilder().section(".vxpkg", "abc").build()},
+      {"section without a length field", PeBuilder().section(".vxpkg", container_text()).build()},
   };
   for (const auto& [what, bytes] : cases) EXPECT_FALSE(open_package_file(bytes)) << what;
 }
