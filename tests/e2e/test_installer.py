@@ -83,6 +83,16 @@ class MissingInstaller(LauncherTestCase):
     def test_executable_unpacked_as_a_directory(self):
         self.check_missing(container([(".\\App.exe\\inner.txt", b"x")], ".\\App.exe"))
 
+    def test_executable_path_leading_out_of_the_setup_directory_is_never_started(self):
+        # From %TEMP%\cmd-setup-N this path reaches Wine's own cmd.exe.
+        launcher = self.bench.make_launcher(
+            container([(".\\x.txt", b"x")], "..\\..\\..\\..\\windows\\system32\\cmd.exe"))
+        r = self.bench.run(launcher)
+        self.assertEqual(r.exit_code, 1)
+        self.assertIsNotNone(r.box_text)
+        self.assertTrue(r.box_text.startswith(MISSING), r.box_text)
+        self.assertTrue(r.box_text.endswith("\\cmd.exe"), r.box_text)
+
 
 class LockedSetupDirectory(LauncherTestCase):
     def test_file_held_open_after_the_installer_gives_one_warning(self):

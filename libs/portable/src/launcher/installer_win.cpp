@@ -10,6 +10,7 @@
 #include "launcher/os_error_win.h"
 #include "launcher/setup_directory.h"
 #include "launcher/wide_win.h"
+#include "package/entry_containment.h"
 
 namespace vx {
 namespace {
@@ -72,7 +73,9 @@ std::expected<std::uint32_t, std::string> run_installer(const SetupDirectory& di
   };
 
   const std::u16string path = join_path(dir.path, utf8_to_utf16(executable));
-  if (!is_regular_file(path)) return fail(missing_installer(path));
+  // Only what was unpacked below the setup directory is ever started: an
+  // executable path that leads elsewhere was not unpacked, so it is missing.
+  if (!is_contained_entry_path(executable) || !is_regular_file(path)) return fail(missing_installer(path));
 
   const ModulePath own = own_module_path();
   const std::u16string app_name = own.path ? last_path_component(*own.path) : std::u16string();
