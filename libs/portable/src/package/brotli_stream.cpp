@@ -36,7 +36,7 @@ void ContentBuffer::append(ByteView bytes) {
 
 std::vector<ByteView> ContentBuffer::pieces() const { return {blocks_.begin(), blocks_.end()}; }
 
-DecodeResult decode_brotli(ByteView compressed) {
+DecodeResult decode_brotli(ByteView compressed, std::size_t max_output) {
   DecodeResult result;
   const std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> state(
       BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), &BrotliDecoderDestroyInstance);
@@ -54,6 +54,7 @@ DecodeResult decode_brotli(ByteView compressed) {
     std::size_t size = 0;
     const std::uint8_t* out = BrotliDecoderTakeOutput(state.get(), &size);
     if (size > 0) result.content.append({out, size});
+    if (result.content.size() > max_output) return result;  // over the caller's cap
     if (r == BROTLI_DECODER_RESULT_SUCCESS) {
       result.complete = true;
       return result;

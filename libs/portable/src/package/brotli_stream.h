@@ -34,6 +34,8 @@ struct DecodeResult {
 // Decodes the stream in place (the compressed bytes are not copied). A
 // complete stream yields exactly its content; a damaged or truncated one
 // yields the bytes the decoder delivered before it stopped.
-DecodeResult decode_brotli(ByteView compressed);
+// `max_output` lets a caller that must bound its memory (a fuzzer) stop once
+// more than that many bytes have been decoded; the unpacker sets no bound.
+DecodeResult decode_brotli(ByteView compressed, std::size_t max_output = SIZE_MAX);
 
 }  // namespace vx
