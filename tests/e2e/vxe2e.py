@@ -157,8 +157,18 @@ class Bench:
             command.append("--no-std-handles")
         command += ["--watch-dir", windows_path(self.temp_dir(windows))]
         command.append(windows_path(exe))
-        subprocess.run(command, env=self.wine_env(windows, extra), timeout=timeout + 60, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=cwd)
+        # Wine itself now and then fails to start a program on a busy machine
+        # (the driver then writes no result): that is retried once; a failure
+        # of the launcher always reaches the result file.
+        for attempt in (1, 2):
+            done = subprocess.run(command, env=self.wine_env(windows, extra), timeout=timeout + 60,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=cwd)
+            if done.returncode == 0 and result_file.exists():
+                break
+            if attempt == 2:
+                raise RuntimeError(f"the driver failed ({done.returncode}): "
+                                   f"{done.stderr.decode('utf-8', 'replace')[-2000:]}")
+            report_file.unlink(missing_ok=True)
         raw = json.loads(result_file.read_text(encoding="utf-8"))
         if "error" in raw:
             raise RuntimeError(raw["error"])
