@@ -108,12 +108,18 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring watch_dir;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
-    if (arg == L"--result" && i + 1 < argc) result_path = argv[++i];
-    else if (arg == L"--cmdline-file" && i + 1 < argc) cmdline_file = argv[++i];
-    else if (arg == L"--timeout-ms" && i + 1 < argc) timeout_ms = wcstoul(argv[++i], nullptr, 10);
-    else if (arg == L"--no-std-handles") std_handles = false;
-    else if (arg == L"--watch-dir" && i + 1 < argc) watch_dir = argv[++i];
-    else launcher = arg;
+    if (arg == L"--result" && i + 1 < argc)
+      result_path = argv[++i];
+    else if (arg == L"--cmdline-file" && i + 1 < argc)
+      cmdline_file = argv[++i];
+    else if (arg == L"--timeout-ms" && i + 1 < argc)
+      timeout_ms = wcstoul(argv[++i], nullptr, 10);
+    else if (arg == L"--no-std-handles")
+      std_handles = false;
+    else if (arg == L"--watch-dir" && i + 1 < argc)
+      watch_dir = argv[++i];
+    else
+      launcher = arg;
   }
   if (result_path.empty() || launcher.empty()) return 2;
 
@@ -129,8 +135,8 @@ int wmain(int argc, wchar_t** argv) {
   CreatePipe(&err_read, &err_write, &inherit, 0);
   SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
-  HANDLE null_in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                               nullptr);
+  HANDLE null_in =
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

@@ -34,10 +34,14 @@ std::string handle_kind(DWORD which) {
   DWORD mode = 0;
   if (GetConsoleMode(h, &mode)) return "console";
   switch (GetFileType(h)) {
-    case FILE_TYPE_DISK: return "disk";
-    case FILE_TYPE_CHAR: return "char";  // the null device
-    case FILE_TYPE_PIPE: return "pipe";
-    default: return "unknown";
+    case FILE_TYPE_DISK:
+      return "disk";
+    case FILE_TYPE_CHAR:
+      return "char";  // the null device
+    case FILE_TYPE_PIPE:
+      return "pipe";
+    default:
+      return "unknown";
   }
 }
 

@@ -6,7 +6,6 @@
 // verbose terminate handler out of the image.
 #include <windows.h>
 
-
 namespace {
 
 [[noreturn]] void end_process_now() {

@@ -33,8 +33,10 @@ void append_quoted_argument(std::u16string& line, std::u16string_view arg) {
     }
     // Backslashes are literal unless a quote follows: then each is doubled
     // and the quote itself escaped.
-    if (c == u'"') line.append(backslashes * 2 + 1, u'\\');
-    else line.append(backslashes, u'\\');
+    if (c == u'"')
+      line.append(backslashes * 2 + 1, u'\\');
+    else
+      line.append(backslashes, u'\\');
     backslashes = 0;
     line.push_back(c);
   }
@@ -59,8 +61,8 @@ std::u16string environment_block(std::span<const std::u16string> current,
   std::vector<std::u16string> entries;
   for (const auto& entry : current) {
     const std::u16string name = upper_name(entry);
-    const bool replaced = std::any_of(additions.begin(), additions.end(),
-                                      [&](const auto& add) { return upper_name(add.first) == name; });
+    const bool replaced =
+        std::any_of(additions.begin(), additions.end(), [&](const auto& add) { return upper_name(add.first) == name; });
     if (!replaced) entries.push_back(entry);
   }
   for (const auto& [name, value] : additions) entries.push_back(name + u"=" + value);

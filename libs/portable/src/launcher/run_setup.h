@@ -15,9 +15,7 @@ using RunResult = std::expected<std::uint32_t, std::string>;
 inline constexpr std::string_view SETUP_CAPTION = "Vexadrom 安装程序";
 
 // Exit code of the process: the installer's code modulo 256, 1 on failure.
-constexpr int process_exit_code(const RunResult& result) {
-  return result ? static_cast<int>(*result & 0xFFu) : 1;
-}
+constexpr int process_exit_code(const RunResult& result) { return result ? static_cast<int>(*result & 0xFFu) : 1; }
 
 // Runs every phase once, in order, and releases all it holds on every path.
 RunResult run_setup();

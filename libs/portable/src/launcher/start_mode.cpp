@@ -16,8 +16,8 @@ std::string ascii_lowercase(std::string_view text) {
 
 // Arguments of the packaged application's portable start modes. The launcher
 // only installs, so any of them refuses the run wherever it stands.
-constexpr std::array<std::string_view, 5> PORTABLE_MODE_ARGS = {
-    "--elevate", "--noinstall", "--quick_support", "--run-as-system", "--portable-service"};
+constexpr std::array<std::string_view, 5> PORTABLE_MODE_ARGS = {"--elevate", "--noinstall", "--quick_support",
+                                                                "--run-as-system", "--portable-service"};
 constexpr std::string_view PORTABLE_SHMEM_PREFIX = "--portable-service-shmem-name=";
 
 bool is_portable_mode_arg(std::string_view arg) {

@@ -23,30 +23,24 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{u"", {}}, SplitCase{u"setup.exe", {}}, SplitCase{u"setup.exe  \t ", {}},
         // The program name: quotes only toggle, backslashes and escapes do nothing.
         SplitCase{u"\"C:\\Program Files\\setup.exe\" --install", {u"--install"}},
-        SplitCase{u"C:\\a\\\"b c\"\\setup.exe x", {u"x"}},
-        SplitCase{u"\"C:\\dir\\\"setup.exe a", {u"a"}},
-        SplitCase{u"\"unterminated name with blanks", {}},
-        SplitCase{u"\"a\"b\"c d\" e", {u"e"}},
+        SplitCase{u"C:\\a\\\"b c\"\\setup.exe x", {u"x"}}, SplitCase{u"\"C:\\dir\\\"setup.exe a", {u"a"}},
+        SplitCase{u"\"unterminated name with blanks", {}}, SplitCase{u"\"a\"b\"c d\" e", {u"e"}},
         // A command line starting with a blank has an empty program name.
         SplitCase{u" --install", {u"--install"}},
         // Runs of spaces and tabs are one separator.
         SplitCase{u"p  a\t\tb \t c  ", {u"a", u"b", u"c"}},
         // Quotes group blanks and may start or end anywhere in an argument.
-        SplitCase{u"p \"a b\" c\"d e\"f", {u"a b", u"cd ef"}},
-        SplitCase{u"p \"open to the end", {u"open to the end"}},
+        SplitCase{u"p \"a b\" c\"d e\"f", {u"a b", u"cd ef"}}, SplitCase{u"p \"open to the end", {u"open to the end"}},
         // Backslashes are literal unless they stand before a quote.
-        SplitCase{u"p a\\b\\\\c d\\", {u"a\\b\\\\c", u"d\\"}},
-        SplitCase{u"p a\\\"b", {u"a\"b"}},                    // 1: literal quote
-        SplitCase{u"p a\\\\\"b c\"", {u"a\\b c"}},            // 2: one backslash, quote toggles
-        SplitCase{u"p a\\\\\\\"b", {u"a\\\"b"}},              // 3: one backslash, literal quote
-        SplitCase{u"p a\\\\\\\\\"b c\"", {u"a\\\\b c"}},      // 4: two backslashes, quote toggles
-        SplitCase{u"p \"a\\\\\" b", {u"a\\", u"b"}},          // 2 inside quotes close them
-        SplitCase{u"p \"a\\\" b\"", {u"a\" b"}},              // 1 inside quotes: literal
+        SplitCase{u"p a\\b\\\\c d\\", {u"a\\b\\\\c", u"d\\"}}, SplitCase{u"p a\\\"b", {u"a\"b"}},  // 1: literal quote
+        SplitCase{u"p a\\\\\"b c\"", {u"a\\b c"}},        // 2: one backslash, quote toggles
+        SplitCase{u"p a\\\\\\\"b", {u"a\\\"b"}},          // 3: one backslash, literal quote
+        SplitCase{u"p a\\\\\\\\\"b c\"", {u"a\\\\b c"}},  // 4: two backslashes, quote toggles
+        SplitCase{u"p \"a\\\\\" b", {u"a\\", u"b"}},      // 2 inside quotes close them
+        SplitCase{u"p \"a\\\" b\"", {u"a\" b"}},          // 1 inside quotes: literal
         // "" inside quotes is a literal quote and quoting goes on.
-        SplitCase{u"p \"a\"\"b c\"", {u"a\"b c"}},
-        SplitCase{u"p \"a\"\" b\" c", {u"a\" b", u"c"}},
-        SplitCase{u"p \"\"\"\"", {u"\""}},
-        SplitCase{u"p \"\"\"\"\"\" x", {u"\"\"", u"x"}},
+        SplitCase{u"p \"a\"\"b c\"", {u"a\"b c"}}, SplitCase{u"p \"a\"\" b\" c", {u"a\" b", u"c"}},
+        SplitCase{u"p \"\"\"\"", {u"\""}}, SplitCase{u"p \"\"\"\"\"\" x", {u"\"\"", u"x"}},
         // Outside quotes, "" just toggles twice.
         SplitCase{u"p a\"\"b", {u"ab"}},
         // Two quotes standing alone are an empty argument.

@@ -45,9 +45,9 @@ TEST(EnvironmentBlock, AddsVariablesAndReplacesAnyLetterCase) {
   const std::vector<EnvironmentVariable> additions = {{u"SET_FOREGROUND_WINDOW", u"1"},
                                                       {u"VEXADROM_APPNAME", u"Setup-1.2.exe"}};
   const std::u16string block = environment_block(current, additions);
-  EXPECT_EQ(entries_of(block), (std::vector<std::u16string>{u"=C:=C:\\work", u"B=2", u"Path=C:\\Windows",
-                                                            u"SET_FOREGROUND_WINDOW=1",
-                                                            u"VEXADROM_APPNAME=Setup-1.2.exe"}));
+  EXPECT_EQ(entries_of(block),
+            (std::vector<std::u16string>{u"=C:=C:\\work", u"B=2", u"Path=C:\\Windows", u"SET_FOREGROUND_WINDOW=1",
+                                         u"VEXADROM_APPNAME=Setup-1.2.exe"}));
   ASSERT_GE(block.size(), 2u);
   EXPECT_EQ(block.substr(block.size() - 2), std::u16string(2, u'\0'));
 }

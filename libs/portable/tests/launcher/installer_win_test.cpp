@@ -12,8 +12,8 @@ namespace {
 // The installer parses its command line with the system's own rules: every
 // argument must come back from CommandLineToArgvW exactly as given.
 TEST(InstallerCommandLineOnWindows, CommandLineToArgvWGivesEveryArgumentBack) {
-  const std::vector<std::string> args = {"--install", "", "two words", "tab\tx", "q\"uote", "trail\\", "x y\\",
-                                         "\\\\server\\share\\", "a\\\\\"b c", "中文 参数"};
+  const std::vector<std::string> args = {"--install", "",      "two words",           "tab\tx",     "q\"uote",
+                                         "trail\\",   "x y\\", "\\\\server\\share\\", "a\\\\\"b c", "中文 参数"};
   const std::u16string line = installer_command_line(u"C:\\dir with space\\.\\App.exe", args);
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(reinterpret_cast<const wchar_t*>(line.c_str()), &argc);

@@ -44,33 +44,33 @@ constexpr std::nullopt_t REFUSED = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecideStartMode,
-    testing::Values(
-        ModeCase{{}, with_splash({"--install"})}, ModeCase{{"--install"}, with_splash({"--install"})},
-        ModeCase{{"--install", "FirewallRules=Y", "firewallrules=0"},
-                 with_splash({"--install", "FirewallRules=Y", "firewallrules=0"})},
-        ModeCase{{"--install", "firewallrules=yes"}, REFUSED}, ModeCase{{"--install", "debug"}, REFUSED},
-        ModeCase{{"--silent-install"}, silent({"--silent-install"})},
-        ModeCase{{"--silent-install", "debug", "printer=1", "firewallrules=n", "debug"},
-                 silent({"--silent-install", "debug", "printer=1", "firewallrules=n", "debug"})},
-        ModeCase{{"--silent-install", "printer=0", "FIREWALLRULES=N"},
-                 silent({"--silent-install", "printer=0", "FIREWALLRULES=N"})},
-        ModeCase{{"--silent-install", "Debug"}, REFUSED}, ModeCase{{"--silent-install", "printer=2"}, REFUSED},
-        ModeCase{{"--silent-install", ""}, REFUSED}, ModeCase{{"--SILENT-INSTALL"}, REFUSED},
-        ModeCase{{"--update"}, StartMode{{"--update"}, false, true}},
-        ModeCase{{"--update", "--silent-install"}, REFUSED},
-        ModeCase{{"--version"}, silent({"--version"})}, ModeCase{{"--version", "extra"}, REFUSED},
-        ModeCase{{"--build-date"}, silent({"--build-date"})}, ModeCase{{"--build-date", "--install"}, REFUSED},
-        ModeCase{{""}, REFUSED}, ModeCase{{"", "--install"}, REFUSED}, ModeCase{{"install"}, REFUSED},
-        ModeCase{{"--install "}, REFUSED}, ModeCase{{"firewallrules=1"}, REFUSED},
-        // The portable-mode check runs first, on every argument, ignoring ASCII case.
-        ModeCase{{"--install", "--ELEVATE"}, REFUSED}, ModeCase{{"--noinstall"}, REFUSED},
-        ModeCase{{"--Quick_Support"}, REFUSED}, ModeCase{{"--silent-install", "--run-as-system"}, REFUSED},
-        ModeCase{{"--portable-service"}, REFUSED}, ModeCase{{"--Portable-Service-Shmem-Name="}, REFUSED},
-        ModeCase{{"--silent-install", "debug", "--portable-service-shmem-name=abc"}, REFUSED}));
+    testing::Values(ModeCase{{}, with_splash({"--install"})}, ModeCase{{"--install"}, with_splash({"--install"})},
+                    ModeCase{{"--install", "FirewallRules=Y", "firewallrules=0"},
+                             with_splash({"--install", "FirewallRules=Y", "firewallrules=0"})},
+                    ModeCase{{"--install", "firewallrules=yes"}, REFUSED}, ModeCase{{"--install", "debug"}, REFUSED},
+                    ModeCase{{"--silent-install"}, silent({"--silent-install"})},
+                    ModeCase{{"--silent-install", "debug", "printer=1", "firewallrules=n", "debug"},
+                             silent({"--silent-install", "debug", "printer=1", "firewallrules=n", "debug"})},
+                    ModeCase{{"--silent-install", "printer=0", "FIREWALLRULES=N"},
+                             silent({"--silent-install", "printer=0", "FIREWALLRULES=N"})},
+                    ModeCase{{"--silent-install", "Debug"}, REFUSED},
+                    ModeCase{{"--silent-install", "printer=2"}, REFUSED}, ModeCase{{"--silent-install", ""}, REFUSED},
+                    ModeCase{{"--SILENT-INSTALL"}, REFUSED},
+                    ModeCase{{"--update"}, StartMode{{"--update"}, false, true}},
+                    ModeCase{{"--update", "--silent-install"}, REFUSED}, ModeCase{{"--version"}, silent({"--version"})},
+                    ModeCase{{"--version", "extra"}, REFUSED}, ModeCase{{"--build-date"}, silent({"--build-date"})},
+                    ModeCase{{"--build-date", "--install"}, REFUSED}, ModeCase{{""}, REFUSED},
+                    ModeCase{{"", "--install"}, REFUSED}, ModeCase{{"install"}, REFUSED},
+                    ModeCase{{"--install "}, REFUSED}, ModeCase{{"firewallrules=1"}, REFUSED},
+                    // The portable-mode check runs first, on every argument, ignoring ASCII case.
+                    ModeCase{{"--install", "--ELEVATE"}, REFUSED}, ModeCase{{"--noinstall"}, REFUSED},
+                    ModeCase{{"--Quick_Support"}, REFUSED}, ModeCase{{"--silent-install", "--run-as-system"}, REFUSED},
+                    ModeCase{{"--portable-service"}, REFUSED}, ModeCase{{"--Portable-Service-Shmem-Name="}, REFUSED},
+                    ModeCase{{"--silent-install", "debug", "--portable-service-shmem-name=abc"}, REFUSED}));
 
 TEST(IsFirewallRulesArg, NameInAnyCaseThenOneOfSixValues) {
-  for (const char* yes : {"firewallrules=0", "firewallrules=1", "firewallrules=n", "FirewallRules=N",
-                          "FIREWALLRULES=y", "fIrEwAlLrUlEs=Y"}) {
+  for (const char* yes : {"firewallrules=0", "firewallrules=1", "firewallrules=n", "FirewallRules=N", "FIREWALLRULES=y",
+                          "fIrEwAlLrUlEs=Y"}) {
     EXPECT_TRUE(is_firewall_rules_arg(yes)) << yes;
   }
   for (const char* no : {"firewallrules=yes", "firewallrules=", "firewallrules", "firewallrules=2",

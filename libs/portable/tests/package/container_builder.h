@@ -13,7 +13,8 @@ class ContainerBuilder {
  public:
   ContainerBuilder() { bytes_.append("vexadrom"); }
 
-  ContainerBuilder& entry(std::string_view path, std::string_view data, std::string_view digest = std::string(32, 'd')) {
+  ContainerBuilder& entry(std::string_view path, std::string_view data,
+                          std::string_view digest = std::string(32, 'd')) {
     put_u32(path.size());
     bytes_.append(path);
     put_u32(data.size());

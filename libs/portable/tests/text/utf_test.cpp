@@ -33,8 +33,12 @@ TEST(Utf8Lossy, ReplacesEachMaximalInvalidSubpartOnce) {
 }
 
 TEST(Utf16, LoneSurrogateIsReplacedOrRefused) {
-  const std::u16string lone = u"a\xD800" u"b";
-  EXPECT_EQ(utf16_to_utf8_lossy(lone), "a\xEF\xBF\xBD" "b");
+  const std::u16string lone =
+      u"a\xD800"
+      u"b";
+  EXPECT_EQ(utf16_to_utf8_lossy(lone),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_FALSE(utf16_to_utf8(lone).has_value());
   EXPECT_EQ(utf16_to_utf8(u"\U0001F600\u4E2D"), "\xF0\x9F\x98\x80\xE4\xB8\xAD");
   EXPECT_EQ(utf8_to_utf16("\xF0\x9F\x98\x80\xE4\xB8\xAD"), u"\U0001F600\u4E2D");
