@@ -160,14 +160,18 @@ class Bench:
         # Wine itself now and then fails to start a program on a busy machine
         # (the driver then writes no result): that is retried once; a failure
         # of the launcher always reaches the result file.
+        # Wine's messages go to a file, not a pipe: a wineserver started by
+        # this call inherits the stream and would keep a pipe open.
+        wine_log = self._fresh("wine.log")
         for attempt in (1, 2):
-            done = subprocess.run(command, env=self.wine_env(windows, extra), timeout=timeout + 60,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=cwd)
+            with open(wine_log, "wb") as log:
+                done = subprocess.run(command, env=self.wine_env(windows, extra), timeout=timeout + 60,
+                                      stdout=subprocess.DEVNULL, stderr=log, cwd=cwd)
             if done.returncode == 0 and result_file.exists():
                 break
             if attempt == 2:
                 raise RuntimeError(f"the driver failed ({done.returncode}): "
-                                   f"{done.stderr.decode('utf-8', 'replace')[-2000:]}")
+                                   f"{wine_log.read_text('utf-8', 'replace')[-2000:]}")
             report_file.unlink(missing_ok=True)
         raw = json.loads(result_file.read_text(encoding="utf-8"))
         if "error" in raw:
