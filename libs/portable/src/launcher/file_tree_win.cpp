@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "launcher/owned_handle_win.h"
 #include "launcher/parent_path.h"
 #include "launcher/wide_win.h"
 
@@ -88,15 +89,17 @@ DWORD remove_entry(const std::wstring& path, DWORD attributes) {
 
 }  // namespace
 
-bool path_present(const std::wstring& path) {
+std::optional<DWORD> followed_attributes(const std::wstring& path) {
   // No access rights are asked for, so files held open by others do not get
   // in the way; backup semantics allow directories to be opened.
-  const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(handle);
-  return true;
+  const OwnedHandle handle(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info)) return std::nullopt;
+  return info.dwFileAttributes;
 }
+
+bool path_present(const std::wstring& path) { return followed_attributes(path).has_value(); }
 
 DWORD create_directories(const std::wstring& path) {
   if (CreateDirectoryW(path.c_str(), nullptr)) return ERROR_SUCCESS;

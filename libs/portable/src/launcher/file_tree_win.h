@@ -4,9 +4,14 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace vx {
+
+// The attributes of what the path names, links followed; nothing when that
+// status cannot be queried (absent, or a dangling link).
+std::optional<DWORD> followed_attributes(const std::wstring& path);
 
 // Whether the path's status can be queried with links followed (a dangling
 // link counts as absent).

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
 #include "text/utf.h"
 
 namespace vx {
 namespace {
 
-char16_t ascii_upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
 std::u16string upper_name(std::u16string_view entry) {
   // A leading '=' belongs to the name (the per-drive "=C:" entries).
   const auto eq = entry.find(u'=', 1);
   std::u16string name(entry.substr(0, eq));
-  std::transform(name.begin(), name.end(), name.begin(), ascii_upper);
+  std::transform(name.begin(), name.end(), name.begin(), ascii_upper<char16_t>);
   return name;
 }
 
@@ -58,18 +57,19 @@ std::u16string installer_command_line(std::u16string_view installer_path, std::s
 
 std::u16string environment_block(std::span<const std::u16string> current,
                                  std::span<const EnvironmentVariable> additions) {
-  std::vector<std::u16string> entries;
+  // Each entry with its upper-cased name, the key of both replacement and order.
+  std::vector<std::pair<std::u16string, std::u16string>> entries;
+  for (const auto& [name, value] : additions) entries.emplace_back(upper_name(name), name + u"=" + value);
+  const auto added = [&](const std::u16string& key) {
+    return std::any_of(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(additions.size()),
+                       [&](const auto& add) { return add.first == key; });
+  };
   for (const auto& entry : current) {
-    const std::u16string name = upper_name(entry);
-    const bool replaced =
-        std::any_of(additions.begin(), additions.end(), [&](const auto& add) { return upper_name(add.first) == name; });
-    if (!replaced) entries.push_back(entry);
+    if (std::u16string key = upper_name(entry); !added(key)) entries.emplace_back(std::move(key), entry);
   }
-  for (const auto& [name, value] : additions) entries.push_back(name + u"=" + value);
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return upper_name(a) < upper_name(b); });
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::u16string block;
-  for (const auto& entry : entries) block.append(entry).push_back(u'\0');
+  for (const auto& [key, entry] : entries) block.append(entry).push_back(u'\0');
   if (entries.empty()) block.push_back(u'\0');
   block.push_back(u'\0');
   return block;

@@ -5,9 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "launcher/file_tree_win.h"
 #include "launcher/installer.h"
 #include "launcher/module_path_win.h"
 #include "launcher/os_error_win.h"
+#include "launcher/owned_handle_win.h"
 #include "launcher/setup_directory.h"
 #include "launcher/wide_win.h"
 #include "package/entry_containment.h"
@@ -15,25 +17,11 @@
 namespace vx {
 namespace {
 
-// Closes a kernel handle on every way out.
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-  ~OwnedHandle() {
-    if (handle_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
+// The status is taken with links followed: a link to a file counts as that
+// file, a dangling link as nothing.
 bool is_regular_file(const std::u16string& path) {
-  // GetFileAttributesW follows links, as the check wants.
-  const DWORD attributes = GetFileAttributesW(wide(path));
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  const auto attributes = followed_attributes(wide(path));
+  return attributes && !(*attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::vector<std::u16string> current_environment() {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "text/ascii.h"
+
 namespace vx {
 namespace {
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string ascii_lowercase(std::string_view text) {
   std::string lower(text);
-  std::ranges::transform(lower, lower.begin(), ascii_lower);
+  std::ranges::transform(lower, lower.begin(), ascii_lower<char>);
   return lower;
 }
 
@@ -62,7 +62,8 @@ bool is_firewall_rules_arg(std::string_view arg) {
   constexpr std::string_view NAME = "firewallrules";
   constexpr std::string_view VALUES = "01nNyY";
   if (arg.find('=') != NAME.size() || arg.size() != NAME.size() + 2) return false;
-  return ascii_lowercase(arg.substr(0, NAME.size())) == NAME && VALUES.find(arg.back()) != std::string_view::npos;
+  return equals_ignoring_ascii_case(arg.substr(0, NAME.size()), NAME) &&
+         VALUES.find(arg.back()) != std::string_view::npos;
 }
 
 }  // namespace vx

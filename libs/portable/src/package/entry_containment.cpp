@@ -2,20 +2,12 @@
 
 #include <array>
 
+#include "text/ascii.h"
+
 namespace vx {
 namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
-}
 
 // Windows reserves these names in every directory; trailing blanks and any
 // extension do not change that.

@@ -3,28 +3,13 @@
 #include <algorithm>
 
 #include "launcher/file_tree_win.h"
+#include "launcher/owned_handle_win.h"
 #include "launcher/std_streams.h"
 #include "launcher/wide_win.h"
 #include "package/unpack.h"
 
 namespace vx {
 namespace {
-
-// Closes a file handle on every way out.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // WriteFile and ReadFile take at most 4 GiB per call; smaller calls keep
 // each one short.
@@ -39,8 +24,8 @@ class WindowsUnpackFileSystem final : public UnpackFileSystem {
   }
 
   std::optional<std::vector<std::uint8_t>> read_file(const std::u16string& path) override {
-    const FileHandle file(CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const OwnedHandle file(CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) return std::nullopt;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
@@ -58,8 +43,8 @@ class WindowsUnpackFileSystem final : public UnpackFileSystem {
   }
 
   bool write_file(const std::u16string& path, std::span<const ByteView> pieces) override {
-    const FileHandle file(CreateFileW(wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    const OwnedHandle file(CreateFileW(wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
     for (ByteView piece : pieces) {
       while (!piece.empty()) {

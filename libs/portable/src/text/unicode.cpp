@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "text/ascii.h"
 #include "text/unicode_tables.h"
 #include "text/utf.h"
 
@@ -109,7 +110,7 @@ std::string to_lower_full(std::string_view text) {
     if (!c.valid) {
       out.append(text.substr(c.offset, c.length));
     } else if (c.cp < 0x80) {
-      out.push_back(c.cp >= 'A' && c.cp <= 'Z' ? static_cast<char>(c.cp - 'A' + 'a') : static_cast<char>(c.cp));
+      out.push_back(ascii_lower(static_cast<char>(c.cp)));
     } else if (c.cp == CAPITAL_SIGMA) {
       append_utf8(out, is_final_sigma(chars, i) ? FINAL_SIGMA : SMALL_SIGMA);
     } else if (const auto* special = special_lowercase(c.cp)) {
